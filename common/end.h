@@ -1,0 +1,34 @@
+#pragma once
+// Program end: the one-line error report, ends with and without a message, and
+// console interrupts. Every end writes out all buffered output and closes all units.
+#include <string_view>
+
+namespace io {
+
+enum class Outcome { success, failure };  // exit status 0 / 1
+
+// The prefix word of error, info and interrupt lines: argument 0 without its directory.
+void set_program_name(std::string_view argv0);
+std::string_view program_name();
+
+// "<prefix>: severe (<n>): <message with unit and file>" on standard error, CR LF;
+// then all units are closed and the process exits with status <n>.
+[[noreturn]] void error_report(int number, int unit, std::string_view file);
+
+// "<prefix>: info (<n>): <text>" on standard error (the format-syntax info line).
+void info_line(int number, std::string_view text);
+
+// Ends the program: writes out and closes every unit; with a message, the message is
+// written as one line (CR LF) on standard error first.
+[[noreturn]] void end_program(Outcome outcome);
+[[noreturn]] void end_program(Outcome outcome, std::string_view message);
+
+// SIGINT ("control-C"), SIGQUIT ("control-BREAK"), SIGHUP ("window-CLOSE"): one line
+// "<prefix>: error (200): program aborting due to <event> event", units written out
+// and closed, exit status 128 + signal number.
+void install_interrupt_handlers();
+
+// Called by every program's main first: program name, interrupt handlers.
+void start_program(int argc, char** argv);
+
+}  // namespace io
