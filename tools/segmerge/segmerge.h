@@ -26,6 +26,7 @@ struct SpliceEntry {
   timelib::Timestr etime{};
   std::int32_t points = 0;  // data records written from the window
   std::int32_t gap = 0;     // gap records written after it (may be negative)
+  float marker = 0.0f;      // its file's MIS_DATA, which fills the gap after it
 };
 
 struct Splice {

@@ -1,7 +1,8 @@
 // One pass over the windows of the splice: open, check against the first, drop the
-// records before the window start, copy, and fill the gap to the next window. While a
-// window is spliced its input's form is the library's setting; the output's is selected
-// for each write to the output.
+// records before the window start (or, for data that start later, fill up to them),
+// copy, and fill the gap to the next window. While a window is spliced its input's form
+// is the library's setting; the output's is selected for each write to the output.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -76,10 +77,17 @@ StartOffset start_offset(const Splice& sp, std::string_view file, std::int64_t s
   return o;
 }
 
+// Where a window's data start against its window start.
+enum class DataStart {
+  in_time,  // at the window start, or before it with the records before it dropped
+  late,     // after it: the window start is moved to the data start
+  ended,    // a later window's data ended while the records before it were dropped
+};
+
 // Records before the window start are dropped; data starting after it move the window
-// start. Returns false when a later window's data end during the drop.
-bool align_start(const Splice& sp, SpliceEntry& e, std::string_view file, bool first,
-                 bool progress) {
+// start.
+DataStart align_start(const Splice& sp, SpliceEntry& e, std::string_view file, bool first,
+                      bool progress) {
   const StartOffset o =
       start_offset(sp, file, tdiff(field::view(tsinfo.STARTTIME), field::view(e.stime)));
   if (prtlvl.iprint > 0 && progress) {
@@ -94,7 +102,7 @@ bool align_start(const Splice& sp, SpliceEntry& e, std::string_view file, bool f
     for (std::int32_t k = 0; k < o.drop; ++k) {
       ts_in1(kInput, rec);
       if (rec[0] == eofmark) {
-        if (!first) return false;
+        if (!first) return DataStart::ended;
         break;  // the copy that follows finds the end at once
       }
     }
@@ -103,8 +111,9 @@ bool align_start(const Splice& sp, SpliceEntry& e, std::string_view file, bool f
     start_lines(e);
     io::FreeWriter(6) << "Window start reset";
     e.stime = tsinfo.STARTTIME;
+    return DataStart::late;
   }
-  return true;
+  return DataStart::in_time;
 }
 
 void check_against_first(const Splice& sp) {
@@ -232,18 +241,48 @@ void start_output(Splice& sp, SpliceEntry& e, const WindowFile& in) {
   align_start(sp, e, file, true, true);  // the data now start at the window start
 }
 
-// A later window, checked against the first and moved to its window start; returns its
-// baseline differences.
-BaselineShift join_window(const Splice& sp, SpliceEntry& e, const WindowFile& in) {
+// `count` records of the missing-data marker, each counted in the total.
+void write_missing(Splice& sp, float marker, std::int32_t count) {
+  tslib::TsValues rec{};
+  rec.fill(marker);
+  const tslib::FormSelection output(tslib::kBinaryFile);
+  for (std::int32_t k = 0; k < count; ++k) {
+    ts_out1(kOutput, rec);
+    ++sp.total;
+  }
+}
+
+// A later window whose data start after its database start: the gap before it was
+// reckoned to the database start, so the records up to where its STARTTIME lands are
+// filled with that gap's marker and counted in it; none when the records written
+// reach there already.
+void fill_to_data_start(Splice& sp, int i) {
+  SpliceEntry& before = sp.entries[i - 1];
+  const SpliceEntry& e = sp.entries[i];
+  const std::int32_t landing = landing_record(
+      sp, timelib::seconds_between(field::view(sp.entries[0].stime), field::view(e.stime)), e);
+  // A positive difference is at most the landing, and so is the gap it enlarges.
+  const std::int64_t missing = std::int64_t{landing} - sp.total;
+  if (missing <= 0) return;
+  write_missing(sp, before.marker, static_cast<std::int32_t>(missing));
+  before.gap = std::max(before.gap, 0) + static_cast<std::int32_t>(missing);
+}
+
+// A later window, checked against the first and placed at its window start, or at its
+// data start when they begin later; returns its baseline differences.
+BaselineShift join_window(Splice& sp, int i, const WindowFile& in) {
   check_against_first(sp);
   BaselineShift diff{};
   for (int j = 0; j < 3; ++j) {
     diff[j] = tsinfo.BASELINE_[j] - sp.base1[j];
     io::FreeWriter(6) << "Channel: " << std::int32_t{j + 1} << "  Baseline difference =" << diff[j];
   }
-  if (!align_start(sp, e, field::trimmed(in.name), false, true)) {
-    io::FreeWriter(6) << "EOF found before all drop points read in";
-    io::fail_run({});
+  switch (align_start(sp, sp.entries[i], field::trimmed(in.name), false, true)) {
+    case DataStart::in_time: break;
+    case DataStart::late: fill_to_data_start(sp, i); break;
+    case DataStart::ended:
+      io::FreeWriter(6) << "EOF found before all drop points read in";
+      io::fail_run({});
   }
   return diff;
 }
@@ -301,14 +340,9 @@ void fill_gap(Splice& sp, int i) {
                    static_cast<double>(tdiff(field::view(thistime), field::view(next.stime))));
   const std::int32_t gap = records_before(sp, e, next);
   io::FreeWriter(6) << "Time (seconds) and point gap =" << gapsec << gap;
-  tslib::TsValues rec{};
-  rec.fill(tsinfo.MIS_DATA);
-  const tslib::FormSelection output(tslib::kBinaryFile);
-  for (std::int32_t k = 0; k < gap; ++k) {
-    ts_out1(kOutput, rec);
-    ++sp.total;
-  }
+  write_missing(sp, tsinfo.MIS_DATA, gap);
   e.gap = gap;
+  e.marker = tsinfo.MIS_DATA;
 }
 
 }  // namespace
@@ -320,7 +354,7 @@ void splice_windows(Splice& sp) {
     const WindowFile in = open_window(sp, e);
     std::optional<BaselineShift> shift;
     if (i == 0) start_output(sp, e, in);
-    else shift = join_window(sp, e, in);
+    else shift = join_window(sp, i, in);
     copy_records(sp, e, shift);
     io::close(kInput);
     if (i + 1 < sp.count) fill_gap(sp, i);
