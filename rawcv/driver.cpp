@@ -26,6 +26,7 @@
 #include "rawcv/rawhdr.h"
 #include "rawcv/site.h"
 #include "tslib/counts.h"
+#include "tslib/name_answer.h"
 #include "tslib/project_files.h"
 
 namespace rawcv {
@@ -97,7 +98,7 @@ bool exists(const std::array<char, 40>& name) { return io::exists(field::trimmed
 void ask_window_and_read_header(ConverterState& s) {
   for (;;) {
     field::assign(s.window, "kvt101a1");
-    cinput("Give window (8 chars, no extension)", s.window);
+    tslib::ask_name("Give window (8 chars, no extension)", s.window, "window");
     field::assign(s.station, field::view(s.window).substr(0, 6));
     if (iprint() > 0) FreeWriter(6) << "Station =>" << field::view(s.station);
     file_name(s, s.raw_name, ".1mp");
@@ -292,6 +293,7 @@ void run_converter() {
   linput("Verify data write?", s.verify);
   ask_window_and_read_header(s);
   take_header_values(s);
+  check_window_record(s);
   ask_output_form(s);
   take_block_start(s);
   hardware_database(s);

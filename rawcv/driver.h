@@ -85,6 +85,10 @@ void write_info_blocks(const ConverterState& s);
 // The window line for the windows database (64 characters) from the state and the
 // actual end of the data.
 std::array<char, 64> window_line(const ConverterState& s, std::string_view actual_end);
+// Ends the run before any output is opened when the window's line could not be read
+// back once appended: a box number the line cannot hold, or a windows database holding
+// an end-of-file mark.
+void check_window_record(const ConverterState& s);
 // Appends the window line to the windows database on unit 2 and ends the program.
 [[noreturn]] void append_window_record(ConverterState& s, std::string_view actual_end);
 

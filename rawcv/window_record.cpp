@@ -12,6 +12,7 @@
 #include "rawcv/driver.h"
 #include "rawcv/rawhdr.h"
 #include "tslib/append_window_line.h"
+#include "tslib/end_of_file_mark.h"
 #include "tslib/getwindow.h"
 #include "tslib/project_files.h"
 
@@ -37,6 +38,12 @@ bool open_windows_database(std::string_view name, io::OpenStatus status) {
 }
 
 }  // namespace
+
+void check_window_record(const ConverterState& s) {
+  if (!tslib::winrec_instrument_fits(field::view(s.window), s.box)) io::fail_run({});
+  if (!tslib::appendable_database(tslib::windows_database_name(field::view(s.prj))))
+    io::fail_run({});
+}
 
 std::array<char, 64> window_line(const ConverterState& s, std::string_view actual_end) {
   std::array<char, 64> line;

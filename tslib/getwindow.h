@@ -43,6 +43,31 @@ constexpr std::array<io::Item, kWinrecLayout.size() + N> winrec_with(
   return all;
 }
 
+// The largest values the number columns hold: 3 digits of instrument, 1 of channels.
+inline constexpr std::int32_t kWinrecMaxInstrument = 999;
+inline constexpr std::int32_t kWinrecMaxChannels = 9;
+
+// The values of columns 1-54 of a window line as a writer has them.
+struct WinrecValues {
+  std::string_view window;  // its first 8 characters are written
+  std::int32_t instrument = 0;
+  std::int32_t nchan = 0;
+  // A time not given here (one that the time library writes later) is not looked at.
+  std::string_view stime = {};
+  std::string_view etime = {};
+};
+
+// Whether a window line of these values reads back as written: a window name without a
+// control character (no answer can name such a window), an instrument of 0 to 999, a
+// channel count of 0 to 9 (a number too wide for its columns is written as asterisks,
+// which no lookup reads) and times without a CR or LF (which would end the line early).
+// Otherwise one console line names the window, the field and the value, such as
+// " FATAL ERROR: window kvt101a1: instrument 1001 does not fit the windows database
+// (0 to 999)", and the result is false.
+bool winrec_fits(const WinrecValues& line);
+// The instrument's part of winrec_fits, for a writer that knows the rest to fit.
+bool winrec_instrument_fits(std::string_view window, std::int32_t instrument);
+
 }  // namespace tslib
 
 // Looks `window` (its first 8 characters) up in the windows database open for reading

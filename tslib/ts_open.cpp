@@ -8,6 +8,7 @@
 #include "common/probes.h"
 #include "common/prompt.h"
 #include "common/text_field.h"
+#include "tslib/name_answer.h"
 #include "tslib/project_files.h"
 #include "tslib/ts.h"
 
@@ -111,7 +112,7 @@ void ts_open(int ind, std::span<char> tswindow, std::span<char> indat, bool prom
     }
   }
   for (;;) {
-    if (ask) cinput("Give data file ", tswindow);
+    if (ask) tslib::ask_name("Give data file ", tswindow, "data file");
     const std::string_view name = tslib::ts_file_name(tswindow, indat, local);
     tslib::settle_form();
     if (tslib::open_file(ind, name, access)) return;

@@ -15,6 +15,7 @@
 #include "common/text_field.h"
 #include "tools/chanmixer/chanmixer.h"
 #include "tslib/getwindow.h"
+#include "tslib/name_answer.h"
 #include "tslib/output_clash.h"
 #include "tslib/project_files.h"
 #include "tslib/ts.h"
@@ -89,7 +90,8 @@ void ask_output_station(Mix& mx) {
   const std::string_view name1 = tslib::ts_file_name(mx.in1.window, file1, false);
   const std::string_view name2 = tslib::ts_file_name(mx.in2.window, file2, false);
   for (;;) {
-    cinput("Give output station name (directory MUST exist!)", mx.outstation);
+    tslib::ask_name("Give output station name (directory MUST exist!)", mx.outstation,
+                    "output station");
     std::copy(mx.outstation.begin(), mx.outstation.end(), mx.outwindow.begin());
     mx.outwindow[6] = 'c';
     mx.outwindow[7] = 'b';
@@ -117,10 +119,10 @@ bool output_over_a_file_read(const Mix& mx) {
 void ask_windows(Mix& mx) {
   pmesg("The FIRST file is the one used for station co-ordinates and declination");
   field::assign(mx.in1.window, "mzp101ss");
-  cinput("Give first window (extension assumed)", mx.in1.window);
+  tslib::ask_name("Give first window (extension assumed)", mx.in1.window, "first window");
   std::copy_n(mx.in1.window.begin(), 3, mx.prj.begin());
   mx.in2.window = mx.in1.window;
-  cinput("Give second window (no extension)", mx.in2.window);
+  tslib::ask_name("Give second window (no extension)", mx.in2.window, "second window");
   mx.in1.unit = kFirst;
   mx.in2.unit = kSecond;
   if (prtlvl.iprint > 0) {
@@ -174,7 +176,7 @@ void look_up_windows(Mix& mx) {
                    io::Takes::errors)
               .ok()) {
     io::FreeWriter(6) << "Error opening WINDOWS file, re-enter";
-    cinput(" Give the project windows file", name);
+    tslib::ask_name(" Give the project windows file", name, "windows file");
   }
   mx.database = name;
   look_up(mx.in1, 1);

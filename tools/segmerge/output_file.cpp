@@ -8,10 +8,10 @@
 #include "common/edit/fixed.h"
 #include "common/edit/free.h"
 #include "common/io/units.h"
-#include "common/prompt.h"
 #include "common/text_field.h"
 #include "tools/segmerge/segmerge.h"
 #include "tslib/form_selection.h"
+#include "tslib/name_answer.h"
 #include "tslib/output_clash.h"
 #include "tslib/project_files.h"
 #include "tslib/ts.h"
@@ -59,7 +59,7 @@ void open_output(Splice& sp) {
   const std::vector<std::string> files = files_read(sp);
   field::assign(sp.outrun, "as");
   for (;;) {
-    cinput("Give output window", sp.outrun);
+    tslib::ask_name("Give output window", sp.outrun, "output window");
     std::copy(sp.station.begin(), sp.station.end(), sp.outwindow.begin());
     std::copy(sp.outrun.begin(), sp.outrun.end(), sp.outwindow.begin() + 6);
     // Writing the output would destroy that input while it is still to be read.

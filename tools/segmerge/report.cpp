@@ -33,6 +33,11 @@ constexpr auto kSpliceLine = tslib::winrec_with(
                io::lay::A(2), io::lay::Lit(" "), io::lay::Close()});
 static_assert(io::valid_layout(kSpliceLine));
 
+// The spliced window's name: the station of the last file read and the output run code.
+std::string line_window(const Splice& sp) {
+  return std::string(field::view(tsinfo.STATION)).append(field::view(sp.outrun));
+}
+
 void write_line(int unit, const Splice& sp) {
   io::FixedWriter w(unit, kSpliceLine);
   w << field::view(tsinfo.WINDOW).substr(0, 8) << tsinfo.INSTRUMENT << tsinfo.NCHAN
@@ -63,10 +68,19 @@ void report(const Splice& sp) {
                                     std::round(by_points));
 }
 
+void check_window_line(const Splice& sp) {
+  const std::string window = line_window(sp);
+  if (!tslib::winrec_fits({.window = window,
+                           .instrument = tsinfo.INSTRUMENT,
+                           .nchan = tsinfo.NCHAN,
+                           .stime = field::view(sp.entries[0].stime),
+                           .etime = field::view(sp.entries[sp.count - 1].etime)}))
+    io::fail_run({}, kErrorCondition);
+}
+
 void append_window_line(const Splice& sp) {
   const std::string name = tslib::windows_database_name(field::view(sp.prj));
-  field::assign(tsinfo.WINDOW,
-                std::string(field::view(tsinfo.STATION)).append(field::view(sp.outrun)));
+  field::assign(tsinfo.WINDOW, line_window(sp));
 
   const std::string_view prj = field::view(sp.prj);
   if (io::open(kWindowsAppend, name, kAppendTo, io::Takes::errors).ok()) {

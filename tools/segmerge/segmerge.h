@@ -66,6 +66,9 @@ void splice_windows(Splice& sp);
 // The closing report, then, once the output is written out and closed (a failure
 // there ends the run with error 38), the window line appended to the windows database.
 void report(const Splice& sp);
+// Ends the run (the output cut back) when the spliced window's line, as the last file
+// read gives it, could not be read back once appended (tslib::winrec_fits).
+void check_window_line(const Splice& sp);
 void close_output();
 void append_window_line(const Splice& sp);
 

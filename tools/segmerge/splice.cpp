@@ -355,6 +355,7 @@ void splice_windows(Splice& sp) {
     std::optional<BaselineShift> shift;
     if (i == 0) start_output(sp, e, in);
     else shift = join_window(sp, i, in);
+    if (i + 1 == sp.count) check_window_line(sp);
     copy_records(sp, e, shift);
     io::close(kInput);
     if (i + 1 < sp.count) fill_gap(sp, i);

@@ -9,12 +9,13 @@
 #include "common/io/end.h"
 #include "common/io/units.h"
 #include "common/printlevel.h"
-#include "common/prompt.h"
 #include "common/text_field.h"
 #include "common/timelib.h"
 #include "tools/segmerge/segmerge.h"
 #include "tslib/counts.h"
+#include "tslib/end_of_file_mark.h"
 #include "tslib/getwindow.h"
+#include "tslib/name_answer.h"
 #include "tslib/project_files.h"
 #include "tslib/tsinfo.h"
 #include "tslib/window_times.h"
@@ -66,17 +67,20 @@ void channel_count_failure(std::int32_t nchan1, std::int32_t nchan) {
 
 void ask_station(Splice& sp) {
   field::assign(tsinfo.STATION, "kvt105");
-  cinput("Give station name", tsinfo.STATION);
+  tslib::ask_name("Give station name", tsinfo.STATION, "station");
   sp.station = tsinfo.STATION;
   std::copy_n(sp.station.begin(), 3, sp.prj.begin());
 }
 
+// The windows database, read for the window list and appended to at the end: one
+// holding an end-of-file mark is refused here, before any output is opened.
 void open_windows_database(const Splice& sp) {
   const std::string_view prj = field::view(sp.prj);
-  if (io::open(kWindowsList, tslib::windows_database_name(prj),
-               io::OpenSpec::to_read(io::Form::text), io::Takes::errors)
-          .ok())
+  const std::string name = tslib::windows_database_name(prj);
+  if (io::open(kWindowsList, name, io::OpenSpec::to_read(io::Form::text), io::Takes::errors).ok()) {
+    if (!tslib::appendable_database(name)) io::fail_run({}, kErrorCondition);
     return;
+  }
   io::FreeWriter(6) << "FATAL ERROR: cannot open windows file > "
                     << field::view(tslib::windows_database_field(prj));
   io::FreeWriter(6) << "This file must exist and contain windows information"
@@ -89,12 +93,12 @@ void open_windows_database(const Splice& sp) {
 void ask_first_window(Splice& sp) {
   SpliceEntry& first = sp.entries[0];
   field::assign(first.run, "a1");
-  cinput("Give first window", first.run);
+  tslib::ask_name("Give first window", first.run, "first window");
   set_window(first, sp.station);
   open_windows_database(sp);
   // A window the database lacks would be spliced with undefined times: ask again.
   while (!look_up(first, sp.instr1, sp.nchan1)) {
-    cinput("Give first window", first.run);
+    tslib::ask_name("Give first window", first.run, "first window");
     set_window(first, sp.station);
   }
   if (prtlvl.iprint > 0) show_times("Window file start and end times: ", first);
@@ -126,7 +130,7 @@ void ask_next_windows(Splice& sp) {
   for (;;) {
     SpliceEntry next;
     field::assign(next.run, "");
-    cinput("Give next window (<ENTER> to stop)", next.run);
+    tslib::ask_name("Give next window (<ENTER> to stop)", next.run, "next window");
     if (next.run[0] == ' ') return;
     // The answers after a window left out would land on the wrong questions.
     if (sp.count == kMaxWindows) {

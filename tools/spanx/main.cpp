@@ -21,6 +21,7 @@
 #include "tools/startup/startup.h"
 #include "tslib/append_window_line.h"
 #include "tslib/counts.h"
+#include "tslib/end_of_file_mark.h"
 #include "tslib/form_selection.h"
 #include "tslib/getwindow.h"
 #include "tslib/output_clash.h"
@@ -73,6 +74,13 @@ Input open_input() {
   if (prtlvl.iprint >= 2) io::FreeWriter(6) << "Read in INFO block";
   // Counting one record as one sample would give an end time SEQ_REC times too early.
   if (!tslib::usable_input(field::trimmed(in.file))) io::fail_run({});
+  // The window line comes from the block: one that a lookup could not read back ends the
+  // run before the count, never offered for appending.
+  if (!tslib::winrec_fits({.window = field::view(tsinfo.WINDOW),
+                           .instrument = tsinfo.INSTRUMENT,
+                           .nchan = tsinfo.NCHAN,
+                           .stime = field::view(tsinfo.STARTTIME)}))
+    io::fail_run({});
   return in;
 }
 
@@ -137,6 +145,7 @@ void offer_append(std::string_view prj, std::string_view input, const timelib::T
   linput("Append results to " + std::string(dbname) + " ?", append);
   if (!append) return;
   if (tslib::same_file(dbname, input)) tslib::end_at_output(dbname, input);
+  if (!tslib::appendable_database(dbname)) io::fail_run({});
 
   const io::Result opened = io::open(
       kWindows, dbname,

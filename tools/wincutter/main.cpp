@@ -14,7 +14,6 @@
 #include "common/io/end.h"
 #include "common/io/units.h"
 #include "common/probes.h"
-#include "common/prompt.h"
 #include "common/text_field.h"
 #include "common/time_question.h"
 #include "common/timelib.h"
@@ -24,6 +23,7 @@
 #include "tslib/data_values.h"
 #include "tslib/form_selection.h"
 #include "tslib/info_line.h"
+#include "tslib/name_answer.h"
 #include "tslib/output_clash.h"
 #include "tslib/project_files.h"
 #include "tslib/time_units.h"
@@ -94,7 +94,7 @@ std::array<char, 8> ask_output_window(const Input& in) {
     std::array<char, 8> window = in.window;
     window[6] = 'e';
     window[7] = 'x';
-    cinput("Give output window name", window);
+    tslib::ask_name("Give output window name", window, "output window");
     const std::array<char, 30> name = output_name(window);
     const std::string_view output = field::trimmed(name);
     const auto other = tslib::same_file_among(output, {field::trimmed(in.file), windows});
