@@ -91,13 +91,19 @@ TEST(End, AFailedRunWritesItsLineWholeCutsItsOutputsAndEndsWithOne) {
   };
   const std::vector<Case> cases = {
       {{}, "", "", ""},
-      {{}, "Program terminated with error condition", "",
+      {{},
+       "Program terminated with error condition",
+       "",
        "Program terminated with error condition\r\n"},
-      {{" FATAL ERROR: ", "kvt101/kvt101a1.ts", " has NCHAN 0"}, "",
-       " FATAL ERROR: kvt101/kvt101a1.ts has NCHAN 0\r\n", ""},
+      {{" FATAL ERROR: ", "kvt101/kvt101a1.ts", " has NCHAN 0"},
+       "",
+       " FATAL ERROR: kvt101/kvt101a1.ts has NCHAN 0\r\n",
+       ""},
       // However long, one line: the free layout would break it at 80 columns.
-      {{" FATAL ERROR: ", long_name, ": no"}, "Program terminated",
-       " FATAL ERROR: " + long_name + ": no\r\n", "Program terminated\r\n"},
+      {{" FATAL ERROR: ", long_name, ": no"},
+       "Program terminated",
+       " FATAL ERROR: " + long_name + ": no\r\n",
+       "Program terminated\r\n"},
   };
   mttest::TempDir dir;
   const std::string file = (dir / "output.ts").string();
