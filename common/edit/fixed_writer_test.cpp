@@ -133,6 +133,13 @@ TEST_F(FixedWriterTest, ItemsTable) {
       {"(G12.5)", {999.9949951171875f}, "  999.99    "},  // decided after rounding
       {"(G10.3)", {999.4f}, "  999.    "},
       {"(G10.3)", {999.6f}, " 0.100E+04"},
+      // narrowest fields: what does not fit the columns before the blanks is all asterisks
+      {"(5G5.1)", {0.0f, 1.0f, -2.5f, 0.04f, 123.0f}, std::string(25, '*')},
+      {"(5G4.1E1)", {0.0f, 1.0f, -2.5f, 0.04f, 123.0f}, std::string(20, '*')},
+      {"(G4.1)", {1.0f}, "****"},  // no column before the blanks at all
+      {"(5G6.1)", {0.0f, 1.0f, -2.5f, 0.04f, 123.0f}, "0.    1.    ******.4E-01.1E+03"},
+      {"(3G5.1E1)", {1.0f, -2.5f, 0.04f}, "1.   *****.4E-1"},
+      {"(2G7.2)", {-2.5f, 0.96f}, "*******.96    "},
       {"(G12.5)", {1.03125f}, "  1.0312    "},  // ties to even
       {"(G12.5)", {1.09375f}, "  1.0938    "},
       {"(E11.4)", {0.40625f}, " 0.4062E+00"},
