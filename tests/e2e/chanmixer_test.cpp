@@ -211,6 +211,77 @@ TEST(Chanmixer, EventEndBeforeItsStartIsAskedAgain) {
   expect_event_output(dir, T0 + "10", T0 + "12", 2, {10});
 }
 
+// The default event is the common span of the two windows: the later start and the
+// earlier end. Each file's samples encode their second (file 1: the second, file 2:
+// 1000 + the second) and run from the window's start to its end, so every output
+// record must pair the samples of one and the same second.
+TEST(Chanmixer, DefaultEventIsTheCommonSpanToTheSecond) {
+  struct Case {
+    int start1, end1, start2, end2;  // seconds after 13:00:00 in the database and data
+    int event_start, event_end;      // the common span, worked by hand
+    std::string skip1, skip2;
+  };
+  const std::vector<Case> cases = {
+      {0, 19, 0, 19, 0, 19, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 19, 1, 19, 1, 19, " Skipping           1   data for File 1",
+       " No data skipping for File 2"},
+      {0, 19, 2, 19, 2, 19, " Skipping           2   data for File 1",
+       " No data skipping for File 2"},
+      {1, 19, 0, 19, 1, 19, " No data skipping for File 1",
+       " Skipping           1   data for File 2"},
+      {2, 19, 0, 19, 2, 19, " No data skipping for File 1",
+       " Skipping           2   data for File 2"},
+      {0, 19, 0, 18, 0, 18, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 18, 0, 19, 0, 18, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 19, 0, 17, 0, 17, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 17, 0, 19, 0, 17, " No data skipping for File 1", " No data skipping for File 2"},
+  };
+  const auto at = [](int second) { return T0 + (second < 10 ? "0" : "") + std::to_string(second); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("file 1 " + at(c.start1) + "-" + at(c.end1) + ", file 2 " + at(c.start2) + "-" +
+                 at(c.end2));
+    TempDir dir;
+    Pair p = default_pair();
+    p.a.start = at(c.start1);
+    p.b.start = at(c.start2);
+    p.da = tsfix::ramp(c.end1 - c.start1 + 1, static_cast<float>(c.start1));
+    p.db = tsfix::ramp(c.end2 - c.start2 + 1, 1000.0f + static_cast<float>(c.start2));
+    write(dir, p,
+          tsfix::winrec(p.a.window, 27, 5, at(c.start1), at(c.end1)) +
+              tsfix::winrec(p.b.window, 31, 5, at(c.start2), at(c.end2)));
+    // The defaults of both event questions; output channels: HX of file 1, HX of file 2.
+    const auto r = run_program("chanmixer", {}, answers("\n\n", "2\n11\n21\n"), dir.str());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "Done.\r\n");
+    EXPECT_TRUE(tsfix::shows(r.out, c.skip1)) << r.out;
+    EXPECT_TRUE(tsfix::shows(r.out, c.skip2)) << r.out;
+    // At 1 Hz the event holds one record per second from its start, its end excluded.
+    const int records = c.event_end - c.event_start;
+    const auto first = static_cast<float>(c.event_start);
+    const auto last = static_cast<float>(c.event_end - 1);
+    expect_event_output(dir, at(c.event_start), at(c.event_end), static_cast<std::size_t>(records),
+                        {first, 1000.0f + first});
+    const auto out = tsfix::read_binary_ts(output_of(dir));
+    ASSERT_FALSE(out.data.empty());
+    EXPECT_EQ(out.data.back(), std::vector<float>({last, 1000.0f + last}));
+  }
+}
+
+// An event that ends where it starts is an event of no record, not a refused answer.
+TEST(Chanmixer, EventEndAtItsStartWritesNoRecord) {
+  TempDir dir;
+  write(dir, default_pair());
+  const auto r =
+      run_program("chanmixer", {}, answers(T0 + "05\n" + T0 + "05\n", "1\n11\n"), dir.str());
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "Done.\r\n");
+  EXPECT_EQ(r.out.find("try again"), std::string::npos) << r.out;
+  EXPECT_TRUE(tsfix::shows(r.out, "Duration (dddd/hh/mm) : 0000/00/00")) << r.out;
+  EXPECT_TRUE(tsfix::has_line(r.out, " Total number of data requested:           0"));
+  EXPECT_TRUE(tsfix::has_line(r.out, "  Number of points written:            0"));
+  expect_event_output(dir, T0 + "05", T0 + "05", 0, {});
+}
+
 // A start after the common span would give records of neither window: the question
 // comes again, offering the later window start again.
 TEST(Chanmixer, EventStartAfterTheCommonSpanIsAskedAgain) {
