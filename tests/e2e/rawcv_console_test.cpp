@@ -11,6 +11,7 @@
 
 #include "support/rawcv_project.h"
 #include "support/run_date.h"
+#include "support/ts_project.h"
 
 namespace rawcv_e2e {
 namespace {
@@ -431,20 +432,6 @@ std::string masked(std::string out) {
   return out;
 }
 
-void expect_same_lines(const std::string& got, const std::string& want) {
-  const auto g = lines_of(got, LineEnd::crlf);
-  const auto w = lines_of(want, LineEnd::crlf);
-  for (std::size_t i = 0; i < std::min(g.size(), w.size()); ++i) {
-    if (g[i] != w[i]) {
-      ADD_FAILURE() << "line " << i + 1 << " differs:\n got: >" << g[i] << "<\nwant: >" << w[i]
-                    << "<";
-      return;
-    }
-  }
-  EXPECT_EQ(g.size(), w.size());
-  EXPECT_TRUE(got.ends_with("\r\n"));
-}
-
 TEST(RawcvConsole, WholeConsoleAtEachPrintLevel) {
   for (int level = 0; level <= 3; ++level) {
     SCOPED_TRACE("print level " + std::to_string(level));
@@ -453,7 +440,7 @@ TEST(RawcvConsole, WholeConsoleAtEachPrintLevel) {
     const auto r = p.run(answers(level));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    expect_same_lines(masked(r.out), expected_console(level));
+    tsfix::expect_same_lines(masked(r.out), expected_console(level));
     EXPECT_EQ(p.file("windows.kvt"),
               "kvt101a1 007 5 2004-07-20 13:17:00-2004-07-20 13:17:03  1.000000\r\n");
   }
