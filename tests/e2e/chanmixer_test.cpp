@@ -757,4 +757,122 @@ TEST(Chanmixer, AFullDiskEndsTheRunWithTheWriteError) {
   EXPECT_TRUE(r.err.ends_with("/mix001/mix001cb.ts\r\n")) << r.err;
 }
 
+// The whole console of a run on two one-channel files, the second starting 2 s later,
+// at print levels 0 and 1. Level 1 adds the long banner, the files named, the opens, the
+// info summaries (each file's twice: they are read again for the data), the block
+// starts, the lookups, the info writer's exit and the skip's entry lines. The output
+// opens after the last question.
+TEST(Chanmixer, WholeConsoleAtPrintLevelsZeroAndOne) {
+  const std::string form_prompt = "Are data in BINARY (b) or ASCII (a)  [default: b ] >";
+  const auto getwindow = [](const std::string& window, const std::string& instrument,
+                            const std::string& start) {
+    return " getwindow: entered with window =>" + window +
+           "\r\n getwindow: window found =>\r\n window=" + window + "  instrument=" + instrument +
+           "  channels=1   Times=" + start + "-2004-07-20 13:00:19\r\n";
+  };
+  std::string summary1, summary2;
+  for (const std::string& l : tsfix::summary_lines(
+           {.window = "kvt101a1", .start = T0 + "00", .end = "2004-07-20 14:00:00"}))
+    summary1 += l + "\r\n";
+  for (const std::string& l : tsfix::summary_lines({.window = "kvt102a1",
+                              .start = T0 + "02",
+                              .end = "2004-07-20 14:00:00",
+                              .latitude = "  -10.00000    ",
+                              .utm_north = "     1111111"}))
+    summary2 += l + "\r\n";
+
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE("print level " + std::to_string(level));
+    const bool one = level == 1;
+    TempDir dir;
+    Pair p = default_pair();
+    p.a.nchan = p.b.nchan = 1;
+    p.b.start = T0 + "02";
+    p.db = tsfix::ramp(18, 1002.0f);
+    write(dir, p,
+          tsfix::winrec(p.a.window, 27, 1, T0 + "00", T0 + "19") +
+              tsfix::winrec(p.b.window, 31, 1, T0 + "02", T0 + "19"));
+
+    std::string want = "Give print level (-1/0/1/2/3)  [default: 0 ] >";
+    if (one)
+      want +=
+          "  \r\n"
+          "  >>>>>>>>>>>>> chanmixer <<<<<<<<<<<<<<<<<\r\n"
+          "  \r\n"
+          "            version = v5.1\r\n"
+          " build date = Mon Mar 8 18:03:30 GMT 2004             \r\n"
+          "  \r\n"
+          "         SINGLE PRECISION version\r\n"
+          "  \r\n"
+          " It is assumed that this program is being run from\r\n"
+          " the database directory of the project \r\n"
+          " (e.g. /local/mt/varl/abx)  \r\n"
+          " and that all data files reside in subdirectories\r\n"
+          " with the respective station names \r\n"
+          " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n"
+          "  \r\n"
+          " windows and hardware database files are required\r\n"
+          " (e.g. windows.abx & hardware.abx) \r\n"
+          "  \r\n";
+    else want += "  \r\nchanmixer: ver=v5.1   SINGLE precision\r\n  \r\n";
+    want +=
+        "The FIRST file is the one used for station co-ordinates and declination\r\n"
+        "Give first window (extension assumed)  [default: mzp101ss ] >"
+        "Give second window (no extension)  [default: kvt101a1 ] >";
+    if (one) want += " Data files to open ==>\r\n  file1 =>kvt101a1\r\n  file2 =>kvt102a1\r\n";
+    want += "Give output station name (directory MUST exist!)  [default: kvt101 ] >" +
+            std::string(" Opening input file for window kvt101a1\r\n") + form_prompt;
+    if (one) want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt101/kvt101a1.ts\r\n";
+    want += " Opened data file =>" + tstest::pad("kvt101/kvt101a1.ts", 40) + "\r\n";
+    if (one) want += summary1 + " block start time=2004-07-20 13:00:00\r\n";
+    want += " Opening input file for window kvt102a1\r\n" + form_prompt;
+    if (one)
+      want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt102/kvt102a1.ts\r\n" + summary2 +
+              " block start time=2004-07-20 13:00:02\r\n" +
+              getwindow("kvt101a1", " 27", T0 + "00") + getwindow("kvt102a1", " 31", T0 + "02");
+    // The event: the later start and the earlier end, 17 s at 1 Hz.
+    want +=
+        " File 1 start and end times:2004-07-20 13:00:00-2004-07-20 13:00:19\r\n"
+        " File 2 start and end times:2004-07-20 13:00:02-2004-07-20 13:00:19\r\n"
+        "Give the required event start time >yyyy-mm-dd hh:mm:ss\r\n"
+        "   [default: 2004-07-20 13:00:02 ] >"
+        "Give the required event end   time >yyyy-mm-dd hh:mm:ss\r\n"
+        "   [default: 2004-07-20 13:00:19 ] >"
+        "Duration (dddd/hh/mm) : 0000/00/00\r\n"
+        " Total number of data requested:          17\r\n"
+        " Co-ordinates of acquisition ==>\r\n"
+        " File 1: Channel:           1    azimuth =  0.0000000E+00\r\n"
+        " File 2: Channel:           1    azimuth =  0.0000000E+00\r\n"
+        "No. of output channels  [default: 1 ] >"
+        " You will now be asked for the mapping of each output channel\r\n"
+        " Answers should be a two-digit integer with 1st digit for file number, 2nd digit\r\n"
+        "  for channel\r\n"
+        "  e.g.,   23   = file 2, channel 3\r\n"
+        "Give mapping file for channel 1 >Give mapping file for channel 2 >"
+        "Opening output file: mix001cb\r\n";
+    if (one)
+      want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>mix001/mix001cb.ts\r\n" + summary1 +
+              summary2 + " ts_wrtinfo: exiting\r\n";
+    want += " Skipping           2   data for File 1\r\n";
+    if (one)
+      want +=
+          " ts_skip entered with:\r\n"
+          " ind    =           4\r\n"
+          " nskip  =           2\r\n"
+          " form   =  BINARY\r\n";
+    want +=
+        " No data skipping for File 2\r\n"
+        "  Number of points written:           17\r\n";
+
+    const auto r = run_program("chanmixer", {},
+                               std::to_string(level) + answers("\n\n", "2\n11\n21\n"), dir.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Done.\r\n");
+    tsfix::expect_same_lines(r.out, want);
+    const auto out = tsfix::read_binary_ts(output_of(dir));
+    ASSERT_EQ(out.data.size(), 17u);
+    EXPECT_EQ(out.data[0], std::vector<float>({2, 1002}));
+  }
+}
+
 }  // namespace
