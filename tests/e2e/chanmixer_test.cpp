@@ -803,13 +803,8 @@ TEST(Chanmixer, WholeConsoleAtPrintLevelsZeroAndOne) {
           " build date = Mon Mar 8 18:03:30 GMT 2004             \r\n"
           "  \r\n"
           "         SINGLE PRECISION version\r\n"
-          "  \r\n"
-          " It is assumed that this program is being run from\r\n"
-          " the database directory of the project \r\n"
-          " (e.g. /local/mt/varl/abx)  \r\n"
-          " and that all data files reside in subdirectories\r\n"
-          " with the respective station names \r\n"
-          " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n"
+          "  \r\n" +
+          tsfix::kBannerWhereRun +
           "  \r\n"
           " windows and hardware database files are required\r\n"
           " (e.g. windows.abx & hardware.abx) \r\n"

@@ -829,13 +829,8 @@ TEST(Segmerge, WholeConsoleAtPrintLevelsZeroAndOne) {
           "  \r\n"
           "            version = v5.1\r\n"
           " build date = Wed Jul 21 09:41:05 EDT 2004            \r\n"  // the program's own
-          "  \r\n"
-          " It is assumed that this program is being run from\r\n"
-          " the database directory of the project \r\n"
-          " (e.g. /local/mt/varl/abx)  \r\n"
-          " and that all data files reside in subdirectories\r\n"
-          " with the respective station names \r\n"
-          " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n"
+          "  \r\n" +
+          tsfix::kBannerWhereRun +
           "  \r\n"
           " windows database file is required\r\n"
           " (e.g. windows.abx)\r\n"

@@ -172,6 +172,15 @@ inline std::string winrec(std::string_view window, int instrument, int nchan,
   return buf;
 }
 
+// The lines of the tools' long banners that say where the programs are run.
+inline const std::string kBannerWhereRun =
+    " It is assumed that this program is being run from\r\n"
+    " the database directory of the project \r\n"
+    " (e.g. /local/mt/varl/abx)  \r\n"
+    " and that all data files reside in subdirectories\r\n"
+    " with the respective station names \r\n"
+    " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n";
+
 // The info block summary that ts_rdinfo writes from print level 1 for a one-channel
 // BINARY file of TsSpec's defaults: the values as the free layout shows them (floats in
 // 15 columns, integers in 12, texts in their full field width). FORM_TYPE, FORM_LEN,
