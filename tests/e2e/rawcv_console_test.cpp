@@ -85,9 +85,10 @@ class Console {
     }
     line("  input length & last non-blank=" + i12(static_cast<int>(field.size())) + i12(last));
   }
-  // A question of the prompt routine: the default trimmed (field: the text trimmed),
-  // the prompt, the answer read into the 133-character buffer and trimmed, twice when it
-  // is not blank.
+  // A question of the prompt routine: the default trimmed (field: the text that holds
+  // it, the caller's variable or the routine's 80-column default text; last: its last
+  // non-blank column), the prompt, then the answer read into the 133-character buffer
+  // and trimmed, twice when it is not blank.
   void ask(const std::string& prompt_text, const std::string& field, int last,
            const std::string& dflt, const std::string& answer) {
     trunc(field, last);
