@@ -151,6 +151,40 @@ TEST_F(CopycommTest, RewindsTheInputFirstAndReportsAtLevelTwo) {
   EXPECT_EQ(mttest::read_file(dir_ / "out.ts"), tstest::record(pad("# one", 80)));
 }
 
+// Each record read is echoed from print level 40 on, the record that ends the copy
+// included; at 39 the copy says only that it was entered and left.
+TEST_F(CopycommTest, RecordsReadAreEchoedFromLevelForty) {
+  const std::string entered =
+      " ts_copycomm: entered\r\n"
+      " ind     =            4\r\n"
+      " inform  = ASCII \r\n"
+      " outd    =           20\r\n"
+      " outform = ASCII \r\n";
+  struct Case {
+    int iprint;
+    std::string out;
+  };
+  const Case cases[] = {
+      {39, entered + " ts_copycomm: exiting\r\n"},
+      {40, entered + " line># one\r\n line>>INFO_START:\r\n ts_copycomm: exiting\r\n"},
+  };
+  const std::vector<std::string> lines{"# one   ", info("INFO_START"), info("INFO_END")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iprint);
+    const auto r = mttest::run_child(
+        [&] {
+          open_units(as_file(lines, false), false, false);
+          prtlvl.iprint = c.iprint;
+          ts_copycomm(kIn, tslib::kFormAscii, kOut, tslib::kFormAscii);
+          io::close(kOut);
+        },
+        "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(mttest::read_file(dir_ / "out.ts"), "# one\r\n");
+  }
+}
+
 TEST_F(CopycommTest, UnknownFormEndsBeforeTheInputIsTouched) {
   struct Case {
     std::string inform;

@@ -211,6 +211,77 @@ TEST(Chanmixer, EventEndBeforeItsStartIsAskedAgain) {
   expect_event_output(dir, T0 + "10", T0 + "12", 2, {10});
 }
 
+// The default event is the common span of the two windows: the later start and the
+// earlier end. Each file's samples encode their second (file 1: the second, file 2:
+// 1000 + the second) and run from the window's start to its end, so every output
+// record must pair the samples of one and the same second.
+TEST(Chanmixer, DefaultEventIsTheCommonSpanToTheSecond) {
+  struct Case {
+    int start1, end1, start2, end2;  // seconds after 13:00:00 in the database and data
+    int event_start, event_end;      // the common span, worked by hand
+    std::string skip1, skip2;
+  };
+  const std::vector<Case> cases = {
+      {0, 19, 0, 19, 0, 19, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 19, 1, 19, 1, 19, " Skipping           1   data for File 1",
+       " No data skipping for File 2"},
+      {0, 19, 2, 19, 2, 19, " Skipping           2   data for File 1",
+       " No data skipping for File 2"},
+      {1, 19, 0, 19, 1, 19, " No data skipping for File 1",
+       " Skipping           1   data for File 2"},
+      {2, 19, 0, 19, 2, 19, " No data skipping for File 1",
+       " Skipping           2   data for File 2"},
+      {0, 19, 0, 18, 0, 18, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 18, 0, 19, 0, 18, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 19, 0, 17, 0, 17, " No data skipping for File 1", " No data skipping for File 2"},
+      {0, 17, 0, 19, 0, 17, " No data skipping for File 1", " No data skipping for File 2"},
+  };
+  const auto at = [](int second) { return T0 + (second < 10 ? "0" : "") + std::to_string(second); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("file 1 " + at(c.start1) + "-" + at(c.end1) + ", file 2 " + at(c.start2) + "-" +
+                 at(c.end2));
+    TempDir dir;
+    Pair p = default_pair();
+    p.a.start = at(c.start1);
+    p.b.start = at(c.start2);
+    p.da = tsfix::ramp(c.end1 - c.start1 + 1, static_cast<float>(c.start1));
+    p.db = tsfix::ramp(c.end2 - c.start2 + 1, 1000.0f + static_cast<float>(c.start2));
+    write(dir, p,
+          tsfix::winrec(p.a.window, 27, 5, at(c.start1), at(c.end1)) +
+              tsfix::winrec(p.b.window, 31, 5, at(c.start2), at(c.end2)));
+    // The defaults of both event questions; output channels: HX of file 1, HX of file 2.
+    const auto r = run_program("chanmixer", {}, answers("\n\n", "2\n11\n21\n"), dir.str());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "Done.\r\n");
+    EXPECT_TRUE(tsfix::shows(r.out, c.skip1)) << r.out;
+    EXPECT_TRUE(tsfix::shows(r.out, c.skip2)) << r.out;
+    // At 1 Hz the event holds one record per second from its start, its end excluded.
+    const int records = c.event_end - c.event_start;
+    const auto first = static_cast<float>(c.event_start);
+    const auto last = static_cast<float>(c.event_end - 1);
+    expect_event_output(dir, at(c.event_start), at(c.event_end), static_cast<std::size_t>(records),
+                        {first, 1000.0f + first});
+    const auto out = tsfix::read_binary_ts(output_of(dir));
+    ASSERT_FALSE(out.data.empty());
+    EXPECT_EQ(out.data.back(), std::vector<float>({last, 1000.0f + last}));
+  }
+}
+
+// An event that ends where it starts is an event of no record, not a refused answer.
+TEST(Chanmixer, EventEndAtItsStartWritesNoRecord) {
+  TempDir dir;
+  write(dir, default_pair());
+  const auto r =
+      run_program("chanmixer", {}, answers(T0 + "05\n" + T0 + "05\n", "1\n11\n"), dir.str());
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "Done.\r\n");
+  EXPECT_EQ(r.out.find("try again"), std::string::npos) << r.out;
+  EXPECT_TRUE(tsfix::shows(r.out, "Duration (dddd/hh/mm) : 0000/00/00")) << r.out;
+  EXPECT_TRUE(tsfix::has_line(r.out, " Total number of data requested:           0"));
+  EXPECT_TRUE(tsfix::has_line(r.out, "  Number of points written:            0"));
+  expect_event_output(dir, T0 + "05", T0 + "05", 0, {});
+}
+
 // A start after the common span would give records of neither window: the question
 // comes again, offering the later window start again.
 TEST(Chanmixer, EventStartAfterTheCommonSpanIsAskedAgain) {
@@ -684,6 +755,119 @@ TEST(Chanmixer, AFullDiskEndsTheRunWithTheWriteError) {
   EXPECT_TRUE(r.err.starts_with("chanmixer: severe (38): error during write, unit 7, file "))
       << r.err;
   EXPECT_TRUE(r.err.ends_with("/mix001/mix001cb.ts\r\n")) << r.err;
+}
+
+// The whole console of a run on two one-channel files, the second starting 2 s later,
+// at print levels 0 and 1. Level 1 adds the long banner, the files named, the opens, the
+// info summaries (each file's twice: they are read again for the data), the block
+// starts, the lookups, the info writer's exit and the skip's entry lines. The output
+// opens after the last question.
+TEST(Chanmixer, WholeConsoleAtPrintLevelsZeroAndOne) {
+  const std::string form_prompt = "Are data in BINARY (b) or ASCII (a)  [default: b ] >";
+  const auto getwindow = [](const std::string& window, const std::string& instrument,
+                            const std::string& start) {
+    return " getwindow: entered with window =>" + window +
+           "\r\n getwindow: window found =>\r\n window=" + window + "  instrument=" + instrument +
+           "  channels=1   Times=" + start + "-2004-07-20 13:00:19\r\n";
+  };
+  std::string summary1, summary2;
+  for (const std::string& l : tsfix::summary_lines(
+           {.window = "kvt101a1", .start = T0 + "00", .end = "2004-07-20 14:00:00"}))
+    summary1 += l + "\r\n";
+  for (const std::string& l : tsfix::summary_lines({.window = "kvt102a1",
+                              .start = T0 + "02",
+                              .end = "2004-07-20 14:00:00",
+                              .latitude = "  -10.00000    ",
+                              .utm_north = "     1111111"}))
+    summary2 += l + "\r\n";
+
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE("print level " + std::to_string(level));
+    const bool one = level == 1;
+    TempDir dir;
+    Pair p = default_pair();
+    p.a.nchan = p.b.nchan = 1;
+    p.b.start = T0 + "02";
+    p.db = tsfix::ramp(18, 1002.0f);
+    write(dir, p,
+          tsfix::winrec(p.a.window, 27, 1, T0 + "00", T0 + "19") +
+              tsfix::winrec(p.b.window, 31, 1, T0 + "02", T0 + "19"));
+
+    std::string want = "Give print level (-1/0/1/2/3)  [default: 0 ] >";
+    if (one)
+      want +=
+          "  \r\n"
+          "  >>>>>>>>>>>>> chanmixer <<<<<<<<<<<<<<<<<\r\n"
+          "  \r\n"
+          "            version = v5.1\r\n"
+          " build date = Mon Mar 8 18:03:30 GMT 2004             \r\n"
+          "  \r\n"
+          "         SINGLE PRECISION version\r\n"
+          "  \r\n" +
+          tsfix::kBannerWhereRun +
+          "  \r\n"
+          " windows and hardware database files are required\r\n"
+          " (e.g. windows.abx & hardware.abx) \r\n"
+          "  \r\n";
+    else want += "  \r\nchanmixer: ver=v5.1   SINGLE precision\r\n  \r\n";
+    want +=
+        "The FIRST file is the one used for station co-ordinates and declination\r\n"
+        "Give first window (extension assumed)  [default: mzp101ss ] >"
+        "Give second window (no extension)  [default: kvt101a1 ] >";
+    if (one) want += " Data files to open ==>\r\n  file1 =>kvt101a1\r\n  file2 =>kvt102a1\r\n";
+    want += "Give output station name (directory MUST exist!)  [default: kvt101 ] >" +
+            std::string(" Opening input file for window kvt101a1\r\n") + form_prompt;
+    if (one) want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt101/kvt101a1.ts\r\n";
+    want += " Opened data file =>" + tstest::pad("kvt101/kvt101a1.ts", 40) + "\r\n";
+    if (one) want += summary1 + " block start time=2004-07-20 13:00:00\r\n";
+    want += " Opening input file for window kvt102a1\r\n" + form_prompt;
+    if (one)
+      want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt102/kvt102a1.ts\r\n" + summary2 +
+              " block start time=2004-07-20 13:00:02\r\n" +
+              getwindow("kvt101a1", " 27", T0 + "00") + getwindow("kvt102a1", " 31", T0 + "02");
+    // The event: the later start and the earlier end, 17 s at 1 Hz.
+    want +=
+        " File 1 start and end times:2004-07-20 13:00:00-2004-07-20 13:00:19\r\n"
+        " File 2 start and end times:2004-07-20 13:00:02-2004-07-20 13:00:19\r\n"
+        "Give the required event start time >yyyy-mm-dd hh:mm:ss\r\n"
+        "   [default: 2004-07-20 13:00:02 ] >"
+        "Give the required event end   time >yyyy-mm-dd hh:mm:ss\r\n"
+        "   [default: 2004-07-20 13:00:19 ] >"
+        "Duration (dddd/hh/mm) : 0000/00/00\r\n"
+        " Total number of data requested:          17\r\n"
+        " Co-ordinates of acquisition ==>\r\n"
+        " File 1: Channel:           1    azimuth =  0.0000000E+00\r\n"
+        " File 2: Channel:           1    azimuth =  0.0000000E+00\r\n"
+        "No. of output channels  [default: 1 ] >"
+        " You will now be asked for the mapping of each output channel\r\n"
+        " Answers should be a two-digit integer with 1st digit for file number, 2nd digit\r\n"
+        "  for channel\r\n"
+        "  e.g.,   23   = file 2, channel 3\r\n"
+        "Give mapping file for channel 1 >Give mapping file for channel 2 >"
+        "Opening output file: mix001cb\r\n";
+    if (one)
+      want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>mix001/mix001cb.ts\r\n" + summary1 +
+              summary2 + " ts_wrtinfo: exiting\r\n";
+    want += " Skipping           2   data for File 1\r\n";
+    if (one)
+      want +=
+          " ts_skip entered with:\r\n"
+          " ind    =           4\r\n"
+          " nskip  =           2\r\n"
+          " form   =  BINARY\r\n";
+    want +=
+        " No data skipping for File 2\r\n"
+        "  Number of points written:           17\r\n";
+
+    const auto r = run_program("chanmixer", {},
+                               std::to_string(level) + answers("\n\n", "2\n11\n21\n"), dir.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Done.\r\n");
+    tsfix::expect_same_lines(r.out, want);
+    const auto out = tsfix::read_binary_ts(output_of(dir));
+    ASSERT_EQ(out.data.size(), 17u);
+    EXPECT_EQ(out.data[0], std::vector<float>({2, 1002}));
+  }
 }
 
 }  // namespace

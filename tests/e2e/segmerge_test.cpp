@@ -788,4 +788,124 @@ TEST(Segmerge, FileNamesAreEchoedBlankFilled) {
   EXPECT_EQ(tstest::count_of(r.out, " indat    = " + std::string(40, ' ') + "\r\n"), 2u);
 }
 
+// The whole console of a two-window splice of one-channel files, at print levels 0 and
+// 1. Level 1 adds the banner, the lookups and the window-list echo, the opens, the info
+// summaries (the first file's twice: it is read again after its comments are copied),
+// the info writer's exit and the start lines of each window.
+TEST(Segmerge, WholeConsoleAtPrintLevelsZeroAndOne) {
+  const std::string name1 = tstest::pad("kvt101/kvt101a1.ts", 40);
+  const std::string name2 = tstest::pad("kvt101/kvt101a2.ts", 40);
+  const std::string form_prompt = "Are data in BINARY (b) or ASCII (a)  [default: b ] >";
+  const auto getwindow = [](const std::string& window, const std::string& start,
+                            const std::string& end) {
+    return " getwindow: entered with window =>" + window +
+           "\r\n getwindow: window found =>\r\n window=" + window +
+           "  instrument= 27  channels=1   Times=" + start + "-" + end + "\r\n";
+  };
+  const auto summary = [](const std::string& window, const std::string& start,
+                          const std::string& baseline1) {
+    std::string text;
+    for (const std::string& l : tsfix::summary_lines({.window = window,
+                                .start = start,
+                                .end = "2004-07-20 14:00:00",
+                                .baseline1 = baseline1}))
+      text += l + "\r\n";
+    return text;
+  };
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE("print level " + std::to_string(level));
+    const bool one = level == 1;
+    TempDir dir;
+    Win w1{"a1", T0 + "00", T0 + "09", T0 + "00", 10};
+    Win w2{"a2", T0 + "14", T0 + "23", T0 + "14", 10, 100.0f, "110.0"};
+    w1.nchan = w1.db_nchan = w2.nchan = w2.db_nchan = 1;
+    const std::string answers = std::to_string(level) + build(dir, {w1, w2});
+
+    std::string want = "Give print level (-1/0/1/2/3)  [default: 0 ] >";
+    if (one)
+      want +=
+          "  \r\n"
+          "  >>>>>>>>>>>>>>> segmerge <<<<<<<<<<<<<<<<<<<\r\n"
+          "  \r\n"
+          "            version = v5.1\r\n"
+          " build date = Wed Jul 21 09:41:05 EDT 2004            \r\n"  // the program's own
+          "  \r\n" +
+          tsfix::kBannerWhereRun +
+          "  \r\n"
+          " windows database file is required\r\n"
+          " (e.g. windows.abx)\r\n"
+          "  \r\n"
+          " NOTE: ONLY THE TIMES IN THE WINDOWS FILE ARE SPLICED\r\n"
+          "  \r\n";
+    want += "Give station name  [default: kvt105 ] >Give first window  [default: a1 ] >";
+    if (one)
+      want += getwindow("kvt101a1", T0 + "00", T0 + "09") +
+              " Window file start and end times: kvt101a1 2004-07-20 13:00:00-\r\n"
+              " 2004-07-20 13:00:09\r\n";
+    want += "Give next window (<ENTER> to stop)  [default:   ] >";
+    if (one)
+      want += getwindow("kvt101a2", T0 + "14", T0 + "23") +
+              " Windows file start and end times: kvt101a2 2004-07-20 13:00:14-\r\n"
+              " 2004-07-20 13:00:23\r\n";
+    want +=
+        "Give next window (<ENTER> to stop)  [default:   ] > No. of files to splice =           "
+        "2\r\n"
+        "Give output window  [default: as ] >";
+    if (one) want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt101/kvt101as.ts\r\n";
+    want +=
+        "Opened BINARY output file: kvt101/kvt101as.ts\r\n"
+        " Opening input file for window kvt101a1\r\n" +
+        form_prompt;
+    if (one) want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt101/kvt101a1.ts\r\n";
+    want += " Opened data file =>" + name1 + "\r\n";
+    if (one)
+      want += summary("kvt101a1", T0 + "00", "   100.0000    ") +
+              summary("kvt101a1", T0 + "00", "   100.0000    ") +
+              " ts_wrtinfo: exiting\r\n"
+              " starttime: 2004-07-20 13:00:00\r\n"
+              " stime(if): 2004-07-20 13:00:00\r\n"
+              " nsec     :           0\r\n";
+    // Ten records of window 1 cover 9 s: the gap to window 2 is 5 s, 4 records.
+    want +=
+        "ts_in1: EOF reached\r\n"
+        " No. of points written:          10\r\n"
+        " No. of secs total    :           9\r\n"
+        " Thistime based on pts:2004-07-20 13:00:09\r\n"
+        " End of previous data :2004-07-20 13:00:09\r\n"
+        " Start of next data   :2004-07-20 13:00:14\r\n"
+        " Time (seconds) and point gap =           5           4\r\n"
+        " Opening input file for window kvt101a2\r\n" +
+        form_prompt;
+    if (one) want += " File opened in UNFORMATTED/BIG_ENDIAN mode=>kvt101/kvt101a2.ts\r\n";
+    want += " Opened data file =>" + name2 + "\r\n";
+    if (one) want += summary("kvt101a2", T0 + "14", "   110.0000    ");
+    // Neither file has a BASELINE_2 or _3: both stay 0.
+    want +=
+        " Channel:            1   Baseline difference =   10.00000    \r\n"
+        " Channel:            2   Baseline difference =  0.0000000E+00\r\n"
+        " Channel:            3   Baseline difference =  0.0000000E+00\r\n";
+    if (one)
+      want +=
+          " starttime: 2004-07-20 13:00:14\r\n"
+          " stime(if): 2004-07-20 13:00:14\r\n"
+          " nsec     :           0\r\n";
+    want +=
+        "ts_in1: EOF reached\r\n"
+        " Total number of data (incl. gaps) written out =          24\r\n"
+        "  File            1  points and gap =          10           4\r\n"
+        "  File            2  points and gap =          10           0\r\n"
+        " Start and end of data from windows file: 2004-07-20 13:00:00-\r\n"
+        " 2004-07-20 13:00:23\r\n"
+        " Duration (in s) based on these times =           23\r\n"
+        " Duration (in s) based on no. points  =           24\r\n"
+        "Opened old project windows.kvt file to add window info:\r\n"
+        "kvt101as 027 1 2004-07-20 13:00:00-2004-07-20 13:00:23    1.000000 splice: a1 a2 \r\n";
+
+    const auto r = run_program("segmerge", {}, answers, dir.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Done.\r\n");
+    tsfix::expect_same_lines(r.out, want);
+  }
+}
+
 }  // namespace

@@ -172,6 +172,78 @@ inline std::string winrec(std::string_view window, int instrument, int nchan,
   return buf;
 }
 
+// The lines of the tools' long banners that say where the programs are run.
+inline const std::string kBannerWhereRun =
+    " It is assumed that this program is being run from\r\n"
+    " the database directory of the project \r\n"
+    " (e.g. /local/mt/varl/abx)  \r\n"
+    " and that all data files reside in subdirectories\r\n"
+    " with the respective station names \r\n"
+    " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n";
+
+// The info block summary that ts_rdinfo writes from print level 1 for a one-channel
+// BINARY file of TsSpec's defaults: the values as the free layout shows them (floats in
+// 15 columns, integers in 12, texts in their full field width). FORM_TYPE, FORM_LEN,
+// ENDIAN and BIN_FORM, which these files do not give, show the record's start values:
+// NUL characters and 0.
+struct Summary {
+  std::string window;      // 8 characters
+  std::string start, end;  // 19 characters each
+  std::string latitude = "   52.50000    ";
+  std::string utm_north = "     5820000";
+  std::string baseline1 = "   100.0000    ";
+};
+
+inline std::vector<std::string> summary_lines(const Summary& s) {
+  const std::string nul6(6, '\0'), nul15(15, '\0'), nul4(4, '\0');
+  return {" Information block from input file...",
+          " STATION   :" + s.window.substr(0, 6),
+          " INSTRUMENT:          27",
+          " WINDOW    :" + tstest::pad(s.window, 20),
+          " LATITUDE  :" + s.latitude,
+          " LONGITUDE :  -3.250000    ",
+          " ELEVATION :   120.0000    ",
+          " UTM_ORIGIN:  -3.000000    ",
+          " UTM_NORTH :" + s.utm_north,
+          " UTM_EAST  :      350000",
+          " COORD_SYS :GEOGRAPHIC       ",
+          " DECLIN    :   4.500000    ",
+          " FORM      :BINARY",
+          " FORMAT    :UNFORMATTED    ",
+          " FORM_TYPE :" + nul15,
+          " FORM_LEN  :           0",
+          " ENDIAN    :" + nul6,
+          " BIN_FORM  :" + nul4,
+          " SEQ_REC   :           1",
+          " NCHAN     :           1",
+          " Channel......:           1",
+          " CHAN    :HX",
+          " AZIM    :  0.0000000E+00",
+          " GAIN    :   1.000000    ",
+          " UNITS   :nT        ",
+          " BASELINE:" + s.baseline1,
+          " STARTTIME :" + s.start,
+          " ENDTIME   :" + s.end,
+          " T_UNITS   :s    ",
+          " DELTA_T   :   1.000000    ",
+          " MIS_DATA  :  1.0000000E+32"};
+}
+
+// Compares two consoles line by line (CR LF ends), naming the first line that differs.
+inline void expect_same_lines(const std::string& got, const std::string& want) {
+  const auto g = tstest::lines_of(got, tstest::LineEnd::crlf);
+  const auto w = tstest::lines_of(want, tstest::LineEnd::crlf);
+  for (std::size_t i = 0; i < g.size() && i < w.size(); ++i) {
+    if (g[i] != w[i]) {
+      ADD_FAILURE() << "line " << i + 1 << " differs:\n got: >" << g[i] << "<\nwant: >" << w[i]
+                    << "<";
+      return;
+    }
+  }
+  EXPECT_EQ(g.size(), w.size()) << got;
+  EXPECT_TRUE(got.ends_with("\r\n"));
+}
+
 // A BINARY ts file split into its 80-byte header records and its data samples.
 struct TsOut {
   std::vector<std::string> header;
