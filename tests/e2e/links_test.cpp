@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "support/rawcv_project.h"
 #include "support/run_program.h"
+#include "support/snapshot.h"
 #include "support/ts_project.h"
 
 namespace {
@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using mttest::read_file;
 using mttest::run_program;
+using mttest::snapshot;
 using mttest::TempDir;
 
 // symbolic and hard: a link to an existing file. dangling: a symbolic link to a file
@@ -45,18 +46,6 @@ void make_link(const fs::path& root, const std::string& link, const std::string&
   }
   if (kind == Link::dangling) fs::remove(root / target);
   fs::create_symlink((root / target).lexically_relative(at.parent_path()), at);
-}
-
-// Every entry under root: a symbolic link by its target, a file by its bytes (read
-// through links), so that any change to a file, link or directory entry shows.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> entries;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = e.path().lexically_relative(root).string();
-    if (e.is_symlink()) entries[name + " ->"] = fs::read_symlink(e.path()).string();
-    if (e.is_regular_file()) entries[name] = read_file(e.path());
-  }
-  return entries;
 }
 
 struct Case {
