@@ -37,7 +37,8 @@ void info_line(int number, std::string_view text);
 void install_interrupt_handlers();
 
 // Called by every program's main first: the command line (common/io/command_line.h),
-// the program name, the interrupt handlers.
+// the program name, the interrupt handlers, and placeholders for closed standard
+// streams (common/io/standard_streams.h).
 void start_program(int argc, char** argv);
 
 // For harnesses that run routines many times in one process (the fuzz targets): once

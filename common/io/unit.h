@@ -80,6 +80,12 @@ class Unit {
 
   // What the unit table (units.cpp) does with a unit.
 
+  // A console stream whose descriptor was found closed at the start: from now on its
+  // reads and writes fail as they do on a closed descriptor, whatever holds the number.
+  void treat_as_closed() {
+    if (console_) fd_ = -1;
+  }
+
   // Writes out the pending bytes; false when the write failed (the bytes are dropped
   // so that a failing device is reported once, not retried forever).
   bool flush();
