@@ -247,8 +247,10 @@ void install_interrupt_handlers() {
   sigemptyset(&action.sa_mask);
   for (const int sig : {SIGINT, SIGQUIT, SIGHUP}) sigaddset(&action.sa_mask, sig);
   for (const int sig : {SIGINT, SIGQUIT, SIGHUP}) ::sigaction(sig, &action, nullptr);
-  // A closed pipe is then a failed write (38), not a silent death.
+  // A closed pipe, or a write past the file-size limit, is then a failed write (38), not
+  // a silent death that leaves a fragment of an output behind.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void set_end_interceptor(EndInterceptor interceptor) { g_interceptor = interceptor; }

@@ -33,7 +33,8 @@ void info_line(int number, std::string_view text);
 
 // SIGINT ("control-C"), SIGQUIT ("control-BREAK"), SIGHUP ("window-CLOSE"): one line
 // "<prefix>: error (200): program aborting due to <event> event", units written out
-// and closed, exit status 128 + signal number.
+// and closed, exit status 128 + signal number. SIGPIPE and SIGXFSZ are ignored: a
+// write to a closed pipe or past the file-size limit fails with error 38.
 void install_interrupt_handlers();
 
 // Called by every program's main first: the command line (common/io/command_line.h),
