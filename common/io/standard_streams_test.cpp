@@ -75,6 +75,9 @@ TEST(StandardStreams, APlaceholderThatCannotBeOpenedEndsTheRunWith30) {
     ::close(STDIN_FILENO);
     const rlimit no_descriptors{0, 0};
     if (::setrlimit(RLIMIT_NOFILE, &no_descriptors) != 0) ::_exit(126);
+    // The end exits at once: what runs at a normal exit (the sanitizers' checks) may
+    // want a descriptor of its own.
+    io::set_end_interceptor([](int status) { ::_exit(status); });
     start_as_tester();
     io::end_program(io::Outcome::success);
   });
