@@ -29,14 +29,6 @@ constexpr io::Item kText[] = {A()};
 constexpr io::Item kOpenedOld[] = {A(), A(), A(), A()};
 constexpr io::Item kOpenedNew[] = {A(), A(), A()};
 
-bool open_windows_database(std::string_view name, io::OpenStatus status) {
-  io::OpenSpec spec;
-  spec.status = status;
-  spec.form = io::Form::text;
-  spec.append = true;  // the line goes behind the last one, never glued to it
-  return io::open(kWindowsUnit, name, spec, io::Takes::errors).ok();
-}
-
 }  // namespace
 
 void check_window_record(const ConverterState& s) {
@@ -60,21 +52,19 @@ void append_window_record(ConverterState& s, std::string_view actual_end) {
   const std::string_view name = field::trimmed(s.db_name);
   const std::array<char, 64> line = window_line(s, actual_end);
   const std::string_view text(line.data(), line.size());
-  if (open_windows_database(name, io::OpenStatus::old_file)) {
-    if (prtlvl.iprint >= 0) {
+  const tslib::DatabaseOpened opened = tslib::open_database_to_append(kWindowsUnit, name);
+  if (opened == tslib::DatabaseOpened::failed)
+    io::fail_run({}, "Error writing window information to windows file....");
+  if (prtlvl.iprint >= 0) {
+    if (opened == tslib::DatabaseOpened::existing) {
       io::FixedWriter(6, kOpenedOld)
           << "Opened old project windows." << field::view(s.prj) << " file to "
           << "add window info:";
-      io::FixedWriter(6, kText) << text;
-    }
-  } else if (open_windows_database(name, io::OpenStatus::new_file)) {
-    if (prtlvl.iprint >= 0) {
+    } else {
       io::FixedWriter(6, kOpenedNew)
           << "Opened new project windows." << field::view(s.prj) << " file to add window info:";
-      io::FixedWriter(6, kText) << text;
     }
-  } else {
-    io::fail_run({}, "Error writing window information to windows file....");
+    io::FixedWriter(6, kText) << text;
   }
   tslib::append_window_line(
       kWindowsUnit, [text](int unit) { io::FixedWriter(unit, kText) << text; }, io::Takes::neither);

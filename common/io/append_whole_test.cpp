@@ -1,8 +1,12 @@
-// Whole appends: the records of one append reach the file with one write, or the file
-// stays byte for byte as it was.
+// Whole appends: the records of one append reach the file with one write under the
+// file's lock, or the file stays byte for byte as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "common/io/unit.h"
 #include "common/io/units.h"
 #include "support/child.h"
+#include "support/file_lock.h"
 #include "support/run_program.h"
 
 namespace {
@@ -130,6 +135,56 @@ TEST(AppendWhole, AProgramEndWhileTheEntryIsWrittenDropsIt) {
   });
   EXPECT_EQ(r.status, 24);
   EXPECT_EQ(mttest::read_file(file), "kept\r\n");
+}
+
+// Another run holds the file's lock: the append waits for it, then looks at the file
+// as it is when it gets the lock. A line that the other run left without its line end
+// is ended first, so that the two lines are never glued together.
+TEST(AppendWhole, AnAppendWaitsForTheLockAndEndsTheLastLineFoundUnderIt) {
+  mttest::TempDir dir;
+  const fs::path file = dir / "windows.abx";
+  mttest::write_file(file, "old\r\n");
+  mttest::HeldLock lock(file);
+  mttest::Child child([&] {
+    open_for_appending(file);
+    io::append_whole(
+        kUnit, [](int unit) { say(unit, "new line"); }, io::Takes::neither);
+    io::close(kUnit);
+  });
+  ASSERT_TRUE(mttest::someone_waits_for_lock(file, "old\r\n"))
+      << "appended without waiting: " << mttest::read_file(file);
+  {
+    std::ofstream other_run(file, std::ios::binary | std::ios::app);
+    other_run << "partial";
+  }
+  lock.release();
+  const mttest::ChildResult r = child.finish();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(mttest::read_file(file), "old\r\npartial\r\nnew line\r\n");
+}
+
+// A file that is no regular file (a FIFO, /dev/null) takes the bytes as they are: no
+// lock is waited for and no line end is added.
+TEST(AppendWhole, AFileThatIsNoRegularFileIsWrittenWithoutTheLock) {
+  mttest::TempDir dir;
+  const fs::path fifo = dir / "windows.abx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  {
+    mttest::HeldLock lock(fifo);
+    const mttest::ChildResult r = mttest::run_child([&] {
+      open_for_appending(fifo);
+      io::append_whole(
+          kUnit, [](int unit) { say(unit, "the line"); }, io::Takes::neither);
+      io::close(kUnit);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  std::string got(64, '\0');
+  const ssize_t n = ::read(reader, got.data(), got.size());
+  ::close(reader);
+  EXPECT_EQ(got.substr(0, n > 0 ? static_cast<std::size_t>(n) : 0), "the line\r\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/io/command_line.h"
 #include "common/io/errors.h"
 #include "common/io/failures.h"
+#include "common/io/standard_streams.h"
 #include "common/io/unit.h"
 #include "common/io/units.h"
 
@@ -43,8 +44,9 @@ EndInterceptor g_interceptor = nullptr;
 // Writes straight to the standard error descriptor: used once the units are being
 // written out and closed, and from the interrupt handler.
 void write_stderr(std::string_view text) {
+  const int fd = standard_descriptor(STDERR_FILENO);
   while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
@@ -245,8 +247,10 @@ void install_interrupt_handlers() {
   sigemptyset(&action.sa_mask);
   for (const int sig : {SIGINT, SIGQUIT, SIGHUP}) sigaddset(&action.sa_mask, sig);
   for (const int sig : {SIGINT, SIGQUIT, SIGHUP}) ::sigaction(sig, &action, nullptr);
-  // A closed pipe is then a failed write (38), not a silent death.
+  // A closed pipe, or a write past the file-size limit, is then a failed write (38), not
+  // a silent death that leaves a fragment of an output behind.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void set_end_interceptor(EndInterceptor interceptor) { g_interceptor = interceptor; }
@@ -255,7 +259,8 @@ void start_program(int argc, char** argv) {
   keep_command_line(argc, argv);
   if (argc > 0 && argv != nullptr && argv[0] != nullptr) set_program_name(argv[0]);
   install_interrupt_handlers();
-  flush_all();  // creates the unit table now, so its exit handler is in place
+  hold_standard_streams();  // before any file opens
+  flush_all();              // creates the unit table now, so its exit handler is in place
 }
 
 }  // namespace io

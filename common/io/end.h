@@ -33,11 +33,13 @@ void info_line(int number, std::string_view text);
 
 // SIGINT ("control-C"), SIGQUIT ("control-BREAK"), SIGHUP ("window-CLOSE"): one line
 // "<prefix>: error (200): program aborting due to <event> event", units written out
-// and closed, exit status 128 + signal number.
+// and closed, exit status 128 + signal number. SIGPIPE and SIGXFSZ are ignored: a
+// write to a closed pipe or past the file-size limit fails with error 38.
 void install_interrupt_handlers();
 
 // Called by every program's main first: the command line (common/io/command_line.h),
-// the program name, the interrupt handlers.
+// the program name, the interrupt handlers, and placeholders for closed standard
+// streams (common/io/standard_streams.h).
 void start_program(int argc, char** argv);
 
 // For harnesses that run routines many times in one process (the fuzz targets): once

@@ -1,6 +1,8 @@
 // Opening units: statuses, keyword texts, the failures of the platform's open, the
 // full path name of reports, the standard units.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,6 +222,40 @@ TEST_F(Open, AFileThatMayOnlyBeReadOpensOnlyToBeRead) {
     want += std::to_string(c.result) + (c.result == 0 ? " only line" : "") + "\r\n";
   EXPECT_EQ(r->out, want);
   EXPECT_EQ(mttest::read_file(dir_ / name), "only line\r\n");
+}
+
+// The descriptor open on the file of this path, or -1.
+int descriptor_of(const std::filesystem::path& file) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) == file)
+      return std::stoi(entry.path().filename().string());
+  }
+  return -1;
+}
+
+// A file the program only reads cannot be written through its unit, and reads as any
+// file does, blocking; a FIFO without a writer is met at once and reads as ended.
+TEST_F(Open, AFileToReadIsOpenedForReadingAlone) {
+  const auto file = dir_ / "in.txt";
+  const auto fifo = dir_ / "in.fifo";
+  mttest::write_file(file, "line\r\n");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& name : {file, fifo}) {
+    SCOPED_TRACE(name.filename().string());
+    const mttest::ChildResult r = mttest::run_child([&] {
+      io::open(kUnit, name.string(), io::OpenSpec::to_read(io::Form::text), io::Takes::neither);
+      const int flags = ::fcntl(descriptor_of(name), F_GETFL);
+      std::string_view line;
+      const io::Result read = io::unit_for(kUnit).read_line(line);
+      io::unit_for(6).write_text((flags & O_ACCMODE) == O_RDONLY ? "read only" : "writable", true);
+      io::unit_for(6).write_text((flags & O_NONBLOCK) != 0 ? "not blocking" : "blocking", true);
+      io::unit_for(6).write_text(read.ok() ? line : read.end_of_file() ? "ended" : "failed", true);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              std::string("read only\r\nblocking\r\n") + (name == file ? "line\r\n" : "ended\r\n"));
+  }
 }
 
 TEST_F(Open, ReportsCarryTheFullPathName) {

@@ -1,7 +1,9 @@
 #include "common/io/unit.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,45 @@ bool write_all(int fd, bool positioned, std::int64_t offset, std::span<const cha
     offset += n;
   }
   return true;
+}
+
+// An exclusive advisory lock on a whole file for the time of one append. Every program
+// that appends to a file of the suite (the windows database) takes it, so that one
+// append, with its line-end guard and the cut of a failed write, never meets another.
+// Waits for as long as another run holds it. Where the file system gives no locks
+// (ENOLCK, EOPNOTSUPP, ENOSYS: NFS without its lock service) the append goes ahead
+// without.
+class AppendLock {
+ public:
+  explicit AppendLock(int fd) : fd_(fd) {
+    int r = -1;
+    do {
+      r = ::flock(fd_, LOCK_EX);
+    } while (r != 0 && errno == EINTR);
+    locked_ = r == 0;
+  }
+  ~AppendLock() {
+    if (locked_) ::flock(fd_, LOCK_UN);
+  }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+// Whether the file is empty or its last byte ends a line. A last byte that cannot be
+// read counts as ended: nothing is added then.
+bool ends_with_line_end(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size == 0) return true;
+  char last = '\n';
+  ssize_t n = -1;
+  do {
+    n = ::pread(fd, &last, 1, st.st_size - 1);
+  } while (n < 0 && errno == EINTR);
+  return n != 1 || last == '\n';
 }
 
 }  // namespace
@@ -121,7 +162,7 @@ void Unit::put(std::span<const char> bytes) {
 
 void Unit::write_text(std::string_view chars, bool end_line) {
   if (mode_ != Mode::writing) start_write();
-  if (need_line_end_) {
+  if (need_line_end_ && !line_end_at_write_) {
     // The file's last line had no line end: close it so the new record stands alone.
     need_line_end_ = false;
     put(kLineEnd);
@@ -426,21 +467,53 @@ void Unit::discard_output() {
   [[maybe_unused]] const int ignored = ::ftruncate(fd_, 0);
 }
 
+void Unit::hold() {
+  held_ = true;
+  // Another program may append between the open and the write: whether the file's
+  // last line lacks its line end is looked at again under the lock.
+  line_end_at_write_ = append_ && regular_ && form_ == Form::text && !written_;
+}
+
 bool Unit::write_held() {
   held_ = false;
+  const bool line_end_at_write = std::exchange(line_end_at_write_, false);
   if (mode_ != Mode::writing || wlen_ == 0) return true;
   const std::span<const char> bytes = std::span<const char>(buf_).first(wlen_);
   wlen_ = 0;
+  if (append_ && regular_) {
+    if (line_end_at_write) need_line_end_ = false;
+    return append_whole_locked(bytes, line_end_at_write);
+  }
   ssize_t n = -1;
   do {
     n = seekable_ && !append_ ? ::pwrite(fd_, bytes.data(), bytes.size(), buf_pos_)
                               : ::write(fd_, bytes.data(), bytes.size());
   } while (n < 0 && errno == EINTR);
-  if (n == static_cast<ssize_t>(bytes.size())) {
+  if (n != static_cast<ssize_t>(bytes.size())) return false;
+  buf_pos_ += n;
+  return true;
+}
+
+bool Unit::append_whole_locked(std::span<const char> bytes, bool line_end_at_write) {
+  const AppendLock lock(fd_);
+  std::array<iovec, 2> parts{};
+  std::size_t count = 0;
+  std::size_t total = 0;
+  const auto add = [&](std::span<const char> part) {
+    parts[count++] = iovec{const_cast<char*>(part.data()), part.size()};
+    total += part.size();
+  };
+  if (line_end_at_write && !ends_with_line_end(fd_)) add(kLineEnd);
+  add(bytes);
+  ssize_t n = -1;
+  do {
+    n = ::writev(fd_, parts.data(), static_cast<int>(count));
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(total)) {
     buf_pos_ += n;
     return true;
   }
-  if (n > 0 && append_ && regular_) {
+  if (n > 0) {
     // The offset of an appending descriptor stands at the end of what it just wrote.
     const off_t end = ::lseek(fd_, 0, SEEK_CUR);
     if (end >= n) undo_write(end - n, n);

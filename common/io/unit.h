@@ -80,6 +80,12 @@ class Unit {
 
   // What the unit table (units.cpp) does with a unit.
 
+  // A console stream whose descriptor was found closed at the start: from now on its
+  // reads and writes fail as they do on a closed descriptor, whatever holds the number.
+  void treat_as_closed() {
+    if (console_) fd_ = -1;
+  }
+
   // Writes out the pending bytes; false when the write failed (the bytes are dropped
   // so that a failing device is reported once, not retried forever).
   bool flush();
@@ -101,10 +107,12 @@ class Unit {
   // From now on what is written stays in the buffer, however much it is, until
   // write_held writes it with one write. Held bytes that a close (a program end)
   // meets instead are dropped: nothing of them reaches the file.
-  void hold() { held_ = true; }
-  // Writes the held bytes with one write; false when that write fails or is short,
-  // and then the bytes it wrote are cut off again, provided the file still ends
-  // where they end (nothing was appended since).
+  void hold();
+  // Writes the held bytes with one write; false when that write fails or is short.
+  // On a regular file opened for appending the write is made under an exclusive lock
+  // of the file (AppendLock in unit.cpp), inside which a text file whose last line
+  // lacks its line end gets one first, and a failed write is cut off again, provided
+  // the file still ends where it ends (nothing was appended since).
   bool write_held();
 
  private:
@@ -123,6 +131,7 @@ class Unit {
   int ensure(std::size_t n);
   void write_failed();
   void grow(std::size_t size);
+  bool append_whole_locked(std::span<const char> bytes, bool line_end_at_write);
   void undo_write(std::int64_t start, std::int64_t length);
   bool read_at(std::int64_t offset, std::span<char> out);
   int backspace_text(std::int64_t pos);
@@ -149,9 +158,10 @@ class Unit {
   std::size_t rend_ = 0;      // reading: end of the valid bytes
   std::size_t wlen_ = 0;      // writing: pending bytes
   bool cut_pending_ = false;
-  bool written_ = false;        // a write has started since the open
-  bool need_line_end_ = false;  // the file's last line has no line end yet
-  bool held_ = false;           // writes are held for one write (hold)
+  bool written_ = false;            // a write has started since the open
+  bool need_line_end_ = false;      // the file's last line has no line end yet
+  bool held_ = false;               // writes are held for one write (hold)
+  bool line_end_at_write_ = false;  // a held append sets the line-end guard under its lock
   std::int64_t records_written_ = 0;
 };
 

@@ -126,6 +126,26 @@ int open_error(int err) {
   }
 }
 
+// A file the program only reads is opened for reading alone, so that nothing can be
+// written into it. It opens without waiting, so that a FIFO without a writer is met at
+// once, then blocks as any file does.
+int open_descriptor(const std::string& name, const OpenSpec& spec) {
+  int flags = (spec.reads_only ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC;
+  if (spec.status == OpenStatus::new_file) flags |= O_CREAT | O_EXCL;
+  if (spec.status == OpenStatus::unknown) flags |= O_CREAT;
+  // Appends go to the true end of the file at each write, even when another program
+  // appended since the open.
+  if (spec.append) flags |= O_APPEND;
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0 || !spec.reads_only) return fd;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0) return fd;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return -1;
+}
+
 Result open_failed(int number, int unit, const std::string& path, Takes takes) {
   return settle(Result{number}, takes, unit, path);
 }
@@ -150,21 +170,8 @@ Result open(int unit, std::string_view name_given, const OpenSpec& spec, Takes t
     return open_failed(kErrFileName, unit, path, takes);
   }
   const std::string plain(name);
-  int flags = O_RDWR | O_CLOEXEC;
-  if (spec.status == OpenStatus::new_file) flags |= O_CREAT | O_EXCL;
-  if (spec.status == OpenStatus::unknown) flags |= O_CREAT;
-  // Appends go to the true end of the file at each write, even when another program
-  // appended since the open.
-  if (spec.append) flags |= O_APPEND;
-  int fd = ::open(plain.c_str(), flags, 0666);
-  int err = errno;
-  if (fd < 0 && spec.reads_only && (err == EACCES || err == EROFS || err == EPERM) &&
-      spec.status != OpenStatus::new_file) {
-    // A file the program only reads is still opened when it may only be read.
-    const int fd_read = ::open(plain.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_read >= 0) fd = fd_read;
-  }
-  if (fd < 0) return open_failed(open_error(err), unit, path, takes);
+  const int fd = open_descriptor(plain, spec);
+  if (fd < 0) return open_failed(open_error(errno), unit, path, takes);
 
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

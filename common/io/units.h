@@ -21,8 +21,8 @@ struct OpenSpec {
   Form form = Form::text;
   bool append = false;     // position at the end of the file
   bool big_endian = true;  // numbers (and length words) of BINARY records
-  // The program only reads the file: one that may not be written is opened for
-  // reading. Otherwise such a file is error 9 at the open.
+  // The program only reads the file: it is opened for reading alone, so that nothing
+  // can be written into it, and a file that may only be read opens too.
   bool reads_only = false;
   // A file the run writes whole (a ts or aux file). When the run ends with a failure
   // or an error report while the unit is still open, what was written to it is cut

@@ -9,7 +9,7 @@
 
 #include "support/rawcv_project.h"
 #include "support/run_program.h"
-#include "support/tree_snapshot.h"
+#include "support/snapshot.h"
 #include "support/ts_project.h"
 
 namespace {

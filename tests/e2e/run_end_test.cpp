@@ -15,116 +15,28 @@
 
 #include "support/child.h"
 #include "support/full_device.h"
-#include "support/rawcv_project.h"
+#include "support/program_runs.h"
 #include "support/run_program.h"
 #include "support/ts_project.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mttest::bin;
+using mttest::bytes_in;
+using mttest::chanmixer_run;
+using mttest::joined;
+using mttest::Program;
+using mttest::ProgramRun;
+using mttest::rawcv_run;
 using mttest::read_file;
+using mttest::same_bytes;
+using mttest::segmerge_run;
+using mttest::spanx_run;
 using mttest::TempDir;
-
-const std::string kDatabaseHead = "# windows of the test\r\n";
-
-// One run of a program on a small project of its own.
-struct ProgramRun {
-  std::string program;
-  std::vector<std::string> answers;  // one per question, the print level 0 first
-  std::vector<std::string> outputs;  // the files it writes, relative to the project
-};
-
-std::string bin(const std::string& program) { return std::string(MT_BIN_DIR) + "/" + program; }
-
-void write_database(const TempDir& dir, const std::string& lines) {
-  mttest::write_file(dir / "windows.kvt", kDatabaseHead + lines);
-}
-
-// The time `seconds` after 2004-07-20 13:00:00 (within the hour).
-std::string at(int seconds) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "2004-07-20 13:%02d:%02d", seconds / 60, seconds % 60);
-  return buf;
-}
-
-// A ts file of `records` samples at 1 s from `start` seconds after 13:00:00, and its
-// line in the windows database.
-std::string window(const TempDir& dir, const std::string& name, int start, int records) {
-  tsfix::TsSpec s;
-  s.station = name.substr(0, 6);
-  s.window = name;
-  s.start = at(start);
-  tsfix::write_ts(dir.path(), s, tsfix::ramp(records));
-  return tsfix::winrec(name, 27, 5, at(start), at(start + records - 1));
-}
-
-// rawcv converts 10 s of a 1 Hz raw window.
-ProgramRun rawcv_run(const TempDir& dir) {
-  fs::create_directories(dir / "kvt101");
-  mttest::write_file(dir / "hardware.kvt", rawcv_e2e::kHardware);
-  rawgen::write((dir / "kvt101" / "kvt101a1.1mp").string(),
-                rawcv_e2e::window_description(1.0f, "Hz", 5, 100));
-  write_database(dir, "");
-  rawcv_e2e::Answers a;
-  a.end = "2004-07-20 13:17:10";
-  return {"rawcv", a.list(), {"kvt101/kvt101a1.ts", "kvt101/kvt101a1.aux"}};
-}
-
-// segmerge splices two windows of 10 s, 10 s apart.
-ProgramRun segmerge_run(const TempDir& dir) {
-  write_database(dir, window(dir, "kvt101a1", 10, 10) + window(dir, "kvt101a2", 30, 10));
-  return {"segmerge", {"0", "kvt101", "a1", "a2", "", "as", "b", "b"}, {"kvt101/kvt101as.ts"}};
-}
-
-// chanmixer combines three channels of two windows over their common span.
-ProgramRun chanmixer_run(const TempDir& dir) {
-  write_database(dir, window(dir, "kvt101a1", 10, 20) + window(dir, "kvt102a1", 10, 20));
-  fs::create_directories(dir / "mix001");
-  return {"chanmixer",
-          {"0", "kvt101a1", "kvt102a1", "mix001", "b", "b", "", "", "3", "11", "12", "13"},
-          {"mix001/mix001cb.ts"}};
-}
-
-// wincutter copies the whole of a window.
-ProgramRun wincutter_run(const TempDir& dir) {
-  write_database(dir, window(dir, "kvt101a1", 10, 10));
-  return {"wincutter", {"0", "kvt101a1", "b", "", "", ""}, {"kvt101/kvt101ex.ts"}};
-}
-
-// spanx measures a window and appends its line.
-ProgramRun spanx_run(const TempDir& dir) {
-  write_database(dir, window(dir, "kvt101a1", 10, 10));
-  return {"spanx", {"0", "kvt101a1", "b", "T"}, {}};
-}
-
-struct Program {
-  const char* name;
-  ProgramRun (*make)(const TempDir&);
-};
-
-// Byte for byte; a difference shows as the sizes and the bytes from where it starts.
-::testing::AssertionResult same_bytes(const std::string& got, const std::string& want) {
-  if (got == want) return ::testing::AssertionSuccess();
-  const auto at = static_cast<std::size_t>(
-      std::mismatch(got.begin(),
-                    got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), want.size())),
-                    want.begin())
-          .first -
-      got.begin());
-  return ::testing::AssertionFailure()
-         << got.size() << " bytes where " << want.size() << " were due; from byte " << at
-         << " it holds " << ::testing::PrintToString(got.substr(at, 80)) << " for "
-         << ::testing::PrintToString(want.substr(at, 80));
-}
-
-// The size of a file; 0 for one never made.
-std::uintmax_t bytes_in(const fs::path& file) { return fs::exists(file) ? fs::file_size(file) : 0; }
-
-std::string joined(const std::vector<std::string>& answers, std::size_t from) {
-  std::string in;
-  for (std::size_t i = from; i < answers.size(); ++i) in += answers[i] + "\n";
-  return in;
-}
+using mttest::wincutter_run;
+using mttest::window;
+using mttest::write_database;
 
 // ---------------------------------------------------------------------------------
 // A full disk at the append.

@@ -20,12 +20,6 @@ namespace {
 
 constexpr io::Item kThreeTexts[] = {io::lay::A(), io::lay::A(), io::lay::A()};
 
-// The windows database opened to append the line: the existing one, else a new one.
-constexpr io::OpenSpec kAppendTo{
-    .status = io::OpenStatus::old_file, .form = io::Form::text, .append = true};
-constexpr io::OpenSpec kAppendToNew{
-    .status = io::OpenStatus::new_file, .form = io::Form::text, .append = true};
-
 // Columns 1-54, three blanks, the rate in F9.6, " splice: ", then the run codes, ten
 // to a line (the group is where the layout starts again for the 11th).
 constexpr auto kSpliceLine = tslib::winrec_with(
@@ -83,15 +77,12 @@ void append_window_line(const Splice& sp) {
   field::assign(tsinfo.WINDOW, line_window(sp));
 
   const std::string_view prj = field::view(sp.prj);
-  if (io::open(kWindowsAppend, name, kAppendTo, io::Takes::errors).ok()) {
-    io::FixedWriter(6, kThreeTexts)
-        << "Opened old project windows." << prj << " file to add window info:";
-  } else if (io::open(kWindowsAppend, name, kAppendToNew, io::Takes::errors).ok()) {
-    io::FixedWriter(6, kThreeTexts)
-        << "Opened new project windows." << prj << " file to add window info:";
-  } else {
-    io::fail_run({}, kErrorCondition);
-  }
+  const tslib::DatabaseOpened opened = tslib::open_database_to_append(kWindowsAppend, name);
+  if (opened == tslib::DatabaseOpened::failed) io::fail_run({}, kErrorCondition);
+  io::FixedWriter(6, kThreeTexts) << (opened == tslib::DatabaseOpened::existing
+                                          ? "Opened old project windows."
+                                          : "Opened new project windows.")
+                                  << prj << " file to add window info:";
   write_line(6, sp);
   tslib::append_window_line(
       kWindowsAppend, [&sp](int unit) { write_line(unit, sp); }, io::Takes::neither);
