@@ -1,7 +1,8 @@
 // Fuzz target: format texts. Input: the format text on the first line, then one
 // record of text. A text the parser accepts must form a valid layout and is applied
 // to read the record and to write the values read, into a field and to the console;
-// a text it refuses must end the program through the syntax-error report.
+// a text it refuses must end the program through the syntax-error report. A layout
+// whose one pass takes more than kMaxPassWork steps is parsed but not applied.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,26 @@
 namespace {
 
 constexpr int kMaxValues = 12;
+
+// Nested repeats multiply: "(I1,99(99(99(99/))))" goes through about 96 million
+// records in one pass, seconds that the fuzzer would report as a hang. The programs
+// take such a layout as typed; the target applies only layouts whose pass is short,
+// so that one input costs milliseconds.
+constexpr std::size_t kMaxPassWork = 10000;
+
+// The steps of one pass through the layout on output (a literal weighs its length),
+// counted up to just past kMaxPassWork. A group that only moves the position or sets
+// modes is one step, as the transfer takes it.
+std::size_t pass_work(io::Layout items) {
+  io::detail::LayoutWalk walk;
+  walk.begin(items, false);
+  std::size_t work = 0;
+  while (const io::Item* it = walk.advance()) {
+    work += 1 + it->text.size();
+    if (work > kMaxPassWork) break;
+  }
+  return work;
+}
 
 enum class Kind { text, integer, boolean, real };
 
@@ -112,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!io::valid_layout(items)) std::abort();
+  if (pass_work(items) > kMaxPassWork) return 0;
   fuzz::guarded([&] { apply_layout(items, record); });
   return 0;
 }
