@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/ts_project.h"
 
 namespace {
 
@@ -87,13 +88,7 @@ std::string after_prompt(const std::string& out, const std::string& prompt) {
   return at == std::string::npos ? std::string() : out.substr(at + prompt.size());
 }
 
-const std::string kWhereRun =
-    " It is assumed that this program is being run from\r\n"
-    " the database directory of the project \r\n"
-    " (e.g. /local/mt/varl/abx)  \r\n"
-    " and that all data files reside in subdirectories\r\n"
-    " with the respective station names \r\n"
-    " (e.g. /local/mt/varl/abx/abx001 abx002 etc.)\r\n";
+using tsfix::kBannerWhereRun;
 
 TEST(ToolStartup, SplicerBannerAboveLevelZero) {
   TempDir dir;
@@ -105,7 +100,7 @@ TEST(ToolStartup, SplicerBannerAboveLevelZero) {
       "            version = v5.1\r\n"
       " build date = Wed Jul 21 09:41:05 EDT 2004            \r\n"
       "  \r\n" +
-      kWhereRun +
+      kBannerWhereRun +
       "  \r\n"
       " windows database file is required\r\n"
       " (e.g. windows.abx)\r\n"
@@ -126,7 +121,7 @@ TEST(ToolStartup, CutterBannerInHeaderDumperAboveLevelZero) {
       "            version = v5.1\r\n"
       " build date = Tue Jul 20 13:17:22 EDT 2004            \r\n"
       "  \r\n" +
-      kWhereRun +
+      kBannerWhereRun +
       "  \r\n"
       " windows and hardware database files are required\r\n"
       " (e.g. windows.abx & hardware.abx) \r\n"
